@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ConnectionStatus.h"
+#include "services/ConnectionStatus.h"
 
 #include <QString>
 
