@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "kit/SignalWait.h"
 #include "platform/Defaults.h"
 #include "platform/InMemoryCredentialStore.h"
+#include "platform/SignalWait.h"
 #include "services/GitHubAuth.h"
 #include "services/GitHubAuthClock.h"
 
@@ -280,7 +280,7 @@ void TestGitHubAuth::pendingThenSuccess()
     const auto token = storedToken();
     QVERIFY(token);
     QCOMPARE(token->access, QStringLiteral("ghu_16C7e42F292c6912E7710c838347Ae178B4a"));
-    QVERIFY(token->refresh && token->refresh->startsWith(QLatin1String("ghr_")));
+    QVERIFY(token->refresh && token->refresh->startsWith(QStringLiteral("ghr_")));
     QCOMPARE(token->login, std::optional(QStringLiteral("octocat")));
     QCOMPARE(token->expiresAt, std::optional(start.addSecs(10 + 28800)));
 }
